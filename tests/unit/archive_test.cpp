@@ -1,7 +1,9 @@
-// The pieces of a JVM download that need no server: SHA-256 through CNG, the sum a package writes
-// and the zip reader.
+// The pieces of a JVM download that need no server: SHA-256 through CNG, the sum a package writes,
+// the zip reader, and a download from an address where nothing listens.
 #include "base/sha256.h"
 #include "base/zipfile.h"
+#include "config/getparam.h"
+#include "config/settings.h"
 #include "jvm/jvmdownload.h"
 #include "testdir.h"
 
@@ -165,6 +167,39 @@ TEST(JvmDownload, SumsAsPackagesWriteThem) {
     }
     char out[Sha256HexSize];
     EXPECT_FALSE(normalisedSha256(nullptr, out));
+}
+
+TEST(JvmDownload, NothingListensThereAndNoLogHoldsThePassword) {
+    // A sum in capitals after "sha256:" lets the request go out; a malformed one stops it
+    // before any. Neither the reason, the trace nor errors.log holds the address's user and
+    // password. Port 1 has no listener.
+    ScratchDir dir;
+    writeFile("jinstall.log", "");
+    makeDirs(dir.file("target"));
+    const char* url = "http://me:secret@127.0.0.1:1/jdk.zip";
+    const std::string sum = "SHA256:" + std::string(64, 'A');
+    JvmDownload download;
+    JvmDownloadResult result;
+    EXPECT_FALSE(download.download(url, sum.c_str(), dir.file("target").c_str(), nullptr, result));
+    EXPECT_EQ(std::string(result.reason).rfind("http://127.0.0.1:1/jdk.zip: no answer: server "
+                                               "cannot be reached, ", 0), 0u) << result.reason;
+    EXPECT_FALSE(download.download(url, ("md5:" + std::string(64, 'a')).c_str(),
+                                   dir.file("target").c_str(), nullptr, result));
+    EXPECT_EQ(std::string(result.reason), "http://127.0.0.1:1/jdk.zip: \"md5:" +
+              std::string(64, 'a') + "\" is no SHA-256 to check it against (64 hex digits)");
+    // The control file's address as the parameter reader traces it.
+    writeFile("kiv.control", std::string("jvmDownloadUrl= ") + url + " \n");
+    ControlSettings settings;
+    GetParameters(false).parseParameters(settings, "kiv.control");
+    EXPECT_STREQ(settings.jvmDownloadUrl, url);
+    const std::string trace = logText("jinstall.log"), errors = readFile("errors.log");
+    EXPECT_NE(trace.find("JVM download: http://127.0.0.1:1/jdk.zip: 0 bytes in "), std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("jvmDownloadUrl http://127.0.0.1:1/jdk.zip\n"), std::string::npos)
+        << trace;
+    EXPECT_NE(errors.find("JVM download failed: http://127.0.0.1:1/jdk.zip: "), std::string::npos);
+    EXPECT_EQ(trace.find("secret"), std::string::npos) << trace;
+    EXPECT_EQ(errors.find("secret"), std::string::npos) << errors;
 }
 
 TEST(ZipFile, ExpandsFoldersStoredAndDeflatedEntriesWithAnyName) {
