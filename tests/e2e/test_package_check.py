@@ -20,6 +20,11 @@ CASES = [  # control file changes, files removed, exit code, lines check.log hol
     ({}, ["install.jar"], 5,
      ["error: the class-path entry install.jar (loaderClasspath) is missing"]),
     ({}, ["jre-win.exe"], 5, ["error: the self-extractor jre-win.exe (jvmSelfExtractor) is missing"]),
+    # The address's user and password stay out of check.log.
+    ({"jvmInstallerType": "downloadJvm", "jvmDownloadUrl": "http://me:secret@127.0.0.1/a b.zip",
+      "jvmDownloadSha256": "SHA256:" + "0" * 63}, [], 5,
+     ['error: jvmDownloadUrl "http://127.0.0.1/a b.zip" is no http or https address',
+      f'error: jvmDownloadSha256 "SHA256:{"0" * 63}" is no SHA-256 sum']),
     # No JVM of the machine fits: a note only, each refusal named.
     ({"jvmMinVersion": "21"}, [], 0,
      [SOUND, "note: JVM refused: HKEY_LOCAL_MACHINE", "note: no JVM of this machine fits: a run would "
@@ -51,4 +56,5 @@ def test_check_names_each_mistake_and_changes_nothing_but_check_log(wine, workdi
     assert log[-1] == "" and log[-2].startswith(SOUND if code == 0 else "the package is faulty")
     for line in lines:
         assert any(entry.startswith(line) or line in entry for entry in log), (line, log)
+    assert not any("secret" in entry for entry in log), log
     assert "wizard" not in jvm.kinds()

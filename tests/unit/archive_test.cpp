@@ -1,10 +1,18 @@
-// The pieces of a JVM download that need no server: SHA-256 through CNG and the zip reader.
+// The pieces of a JVM download that need no server: SHA-256 through CNG, the sum a package writes,
+// the zip reader, and a download from an address where nothing listens.
 #include "base/sha256.h"
 #include "base/zipfile.h"
+#include "config/getparam.h"
+#include "config/settings.h"
+#include "exec/httpget.h"
+#include "jvm/jvmdownload.h"
 #include "testdir.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winhttp.h>
+#include <ctype.h>
+#include <string.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -138,6 +146,86 @@ TEST(Sha256, KnownVectorsInAnyPieces) {
         hex, " BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD\r\n"));
     EXPECT_FALSE(Sha256::matches(hex, "ba7816bf"));
     EXPECT_FALSE(Sha256::matches(hex, ""));
+}
+
+TEST(JvmDownload, SumsAsPackagesWriteThem) {
+    const std::string hex = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    std::string upper = hex;
+    for (char& c : upper) c = (char)toupper((unsigned char)c);
+    const std::string good[] = {hex, upper, " " + hex + "\t\r\n", "sha256:" + hex,
+                                "SHA256:" + upper, " Sha256: " + hex + " "};
+    for (const std::string& written : good) {
+        char out[Sha256HexSize] = "x";
+        EXPECT_TRUE(normalisedSha256(written.c_str(), out)) << written;
+        EXPECT_EQ(std::string(out), hex) << written;
+    }
+    const std::string bad[] = {"", "   ", hex.substr(1), hex + "0", hex.substr(1) + "g",
+                               "sha256:", "sha-256:" + hex, "md5:" + hex, hex + " x",
+                               "sha256 " + hex, hex.substr(0, 32) + " " + hex.substr(32)};
+    for (const std::string& written : bad) {
+        char out[Sha256HexSize] = "x";
+        EXPECT_FALSE(normalisedSha256(written.c_str(), out)) << written;
+        EXPECT_STREQ(out, "") << written;
+    }
+    char out[Sha256HexSize];
+    EXPECT_FALSE(normalisedSha256(nullptr, out));
+}
+
+TEST(JvmDownload, NothingListensThereAndNoLogHoldsThePassword) {
+    // A sum in capitals after "sha256:" lets the request go out; a malformed one stops it
+    // before any. Neither the reason, the trace nor errors.log holds the address's user and
+    // password, and a refused connection is named by its WinHTTP error. Port 1 has no listener.
+    ScratchDir dir;
+    writeFile("jinstall.log", "");
+    makeDirs(dir.file("target"));
+    const char* url = "http://me:secret@127.0.0.1:1/jdk.zip";
+    const std::string sum = "SHA256:" + std::string(64, 'A');
+    JvmDownload download;
+    JvmDownloadResult result;
+    EXPECT_FALSE(download.download(url, sum.c_str(), dir.file("target").c_str(), nullptr, result));
+    EXPECT_EQ(std::string(result.reason).rfind("http://127.0.0.1:1/jdk.zip: no answer: server "
+                                               "cannot be reached, ", 0), 0u) << result.reason;
+    EXPECT_TRUE(strstr(result.reason, "ERROR_WINHTTP_CANNOT_CONNECT (12029)")) << result.reason;
+    EXPECT_FALSE(download.download(url, ("md5:" + std::string(64, 'a')).c_str(),
+                                   dir.file("target").c_str(), nullptr, result));
+    EXPECT_EQ(std::string(result.reason), "http://127.0.0.1:1/jdk.zip: \"md5:" +
+              std::string(64, 'a') + "\" is no SHA-256 to check it against (64 hex digits)");
+    // The control file's address as the parameter reader traces it.
+    writeFile("kiv.control", std::string("jvmDownloadUrl= ") + url + " \n");
+    ControlSettings settings;
+    GetParameters(false).parseParameters(settings, "kiv.control");
+    EXPECT_STREQ(settings.jvmDownloadUrl, url);
+    const std::string trace = logText("jinstall.log"), errors = readFile("errors.log");
+    EXPECT_NE(trace.find("JVM download: http://127.0.0.1:1/jdk.zip: 0 bytes in "), std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("jvmDownloadUrl http://127.0.0.1:1/jdk.zip\n"), std::string::npos)
+        << trace;
+    EXPECT_NE(errors.find("JVM download failed: http://127.0.0.1:1/jdk.zip: "), std::string::npos);
+    EXPECT_EQ(trace.find("secret"), std::string::npos) << trace;
+    EXPECT_EQ(errors.find("secret"), std::string::npos) << errors;
+}
+
+TEST(HttpGet, WinHttpErrorsByName) {
+    const struct {
+        unsigned long code;
+        const char* text;  // the whole text, or its start when it ends in ": "
+    } cases[] = {
+        {ERROR_WINHTTP_CANNOT_CONNECT, "ERROR_WINHTTP_CANNOT_CONNECT (12029)"},
+        {ERROR_WINHTTP_TIMEOUT, "ERROR_WINHTTP_TIMEOUT (12002)"},
+        {ERROR_WINHTTP_NAME_NOT_RESOLVED, "ERROR_WINHTTP_NAME_NOT_RESOLVED (12007)"},
+        {ERROR_WINHTTP_SECURE_FAILURE, "ERROR_WINHTTP_SECURE_FAILURE (12175)"},
+        {WSAECONNREFUSED, "WSAECONNREFUSED (10061)"},
+        {ERROR_ACCESS_DENIED, "WinHTTP error 5: "},  // the system's text follows
+        {0x2FFFFFFF, "WinHTTP error 805306367"},     // nobody's: the number alone
+    };
+    for (const auto& c : cases) {
+        char text[300];
+        winHttpErrorText(c.code, text, sizeof text);
+        std::string expected = c.text, got = text;
+        if (expected.back() == ' ') EXPECT_GT(got.size(), expected.size()) << got;
+        else EXPECT_EQ(got, expected);
+        EXPECT_EQ(got.rfind(expected, 0), 0u) << got;
+    }
 }
 
 TEST(ZipFile, ExpandsFoldersStoredAndDeflatedEntriesWithAnyName) {

@@ -1,7 +1,9 @@
 // The text helpers under every fixed buffer: bounded copy, append and format (a value that does not
 // fit is cut at the capacity, terminated, and nothing beyond it is written), \uXXXX escapes read
-// back into the ANSI code page (1252 here), and the launcher's command line.
+// back into the ANSI code page (1252 here), an address as the logs show it, and the launcher's
+// command line.
 #include "base/codepage.h"
+#include "base/logaddress.h"
 #include "base/strbuf.h"
 #include "shell/cmdline.h"
 #include "testdir.h"
@@ -52,6 +54,30 @@ TEST(StrBuf, EveryHelperStaysInsideItsCapacity) {
     EXPECT_FALSE(copyText(small, "abcdef"));
     EXPECT_STREQ(small, "abc");
     EXPECT_EQ(logText("jinstall.log"), "text cut to 3 characters: abcdef\n");
+}
+
+TEST(LogAddress, NeverTheUserOrThePassword) {
+    const char* const cases[][2] = {  // address, as the logs show it
+        {"http://me:secret@127.0.0.1:8000/jdk.zip", "http://127.0.0.1:8000/jdk.zip"},
+        {"HTTPS://me@example.test/a@b/jdk.zip?x=@#@", "HTTPS://example.test/a@b/jdk.zip?x=@#@"},
+        {"https://me:p@ss:w@rd@example.test", "https://example.test"},  // up to the last "@"
+        {"http://me:secret@host?q", "http://host?q"},
+        {"https://example.test/jdk.zip", "https://example.test/jdk.zip"},
+        {"me:secret@host/x", "host/x"},  // no scheme
+        {"ftp://me:secret@host/x", "ftp://host/x"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        char out[64];
+        addressForLog(c[0], out, sizeof out);
+        EXPECT_STREQ(out, c[1]) << c[0];
+    }
+    ScratchDir dir;  // the cut is traced into the work directory
+    char small[12];
+    addressForLog("http://me:secret@example.test/jdk.zip", small, sizeof small);
+    EXPECT_STREQ(small, "http://exam");
+    addressForLog(nullptr, small, sizeof small);
+    EXPECT_STREQ(small, "");
 }
 
 TEST(PropertyEscapes, ReadBackIntoTheCodePage) {
