@@ -176,7 +176,7 @@ TEST(JvmDownload, NothingListensThereAndNoLogHoldsThePassword) {
     // before any. Neither the reason, the trace nor errors.log holds the address's user and
     // password, and a refused connection is named by its WinHTTP error. Port 1 has no listener.
     ScratchDir dir;
-    writeFile("jinstall.log", "");
+    writeFile(TraceLog, "");
     makeDirs(dir.file("target"));
     const char* url = "http://me:secret@127.0.0.1:1/jdk.zip";
     const std::string sum = "SHA256:" + std::string(64, 'A');
@@ -191,11 +191,11 @@ TEST(JvmDownload, NothingListensThereAndNoLogHoldsThePassword) {
     EXPECT_EQ(std::string(result.reason), "http://127.0.0.1:1/jdk.zip: \"md5:" +
               std::string(64, 'a') + "\" is no SHA-256 to check it against (64 hex digits)");
     // The control file's address as the parameter reader traces it.
-    writeFile("kiv.control", std::string("jvmDownloadUrl= ") + url + " \n");
+    writeFile(ControlFile, std::string("jvmDownloadUrl= ") + url + " \n");
     ControlSettings settings;
-    GetParameters(false).parseParameters(settings, "kiv.control");
+    GetParameters(false).parseParameters(settings, ControlFile);
     EXPECT_STREQ(settings.jvmDownloadUrl, url);
-    const std::string trace = logText("jinstall.log"), errors = readFile("errors.log");
+    const std::string trace = logText(TraceLog), errors = readFile(ErrorsLog);
     EXPECT_NE(trace.find("JVM download: http://127.0.0.1:1/jdk.zip: 0 bytes in "), std::string::npos)
         << trace;
     EXPECT_NE(trace.find("jvmDownloadUrl http://127.0.0.1:1/jdk.zip\n"), std::string::npos)
