@@ -38,9 +38,9 @@ CASES = [  # control file changes, files removed, exit code, lines check.log hol
     ({"jvmHomeDir": "jre-17"}, [], 0,
      [SOUND, 'note: jvmHomeDir "jre-17" is neither ./relative nor absolute: it is taken inside the '
       "expanded JVM's folder, as ./jre-17"]),
-    ({}, ["install.jar"], 5,
-     ["error: the class-path entry install.jar (loaderClasspath) is missing"]),
-    ({}, ["jre-win.exe"], 5, ["error: the self-extractor jre-win.exe (jvmSelfExtractor) is missing"]),
+    ({}, ["install.jar", "jre-win.exe"], 5,
+     ["error: the class-path entry install.jar (loaderClasspath) is missing",
+      "error: the self-extractor jre-win.exe (jvmSelfExtractor) is missing"]),
     # The address's user and password stay out of check.log.
     ({"jvmInstallerType": "downloadJvm", "jvmDownloadUrl": "http://me:secret@127.0.0.1/a b.zip",
       "jvmDownloadSha256": "SHA256:" + "0" * 63}, [], 5,
