@@ -162,21 +162,16 @@ TEST(JvmDownload, SumsAsPackagesWriteThem) {
     for (char& c : upper) c = (char)toupper((unsigned char)c);
     const std::string good[] = {hex, upper, " " + hex + "\t\r\n", "sha256:" + hex,
                                 "SHA256:" + upper, " Sha256: " + hex + " "};
-    for (const std::string& written : good) {
+    auto normalised = [](const char* written) {  // "-" and what is left when refused
         char out[Sha256HexSize] = "x";
-        EXPECT_TRUE(normalisedSha256(written.c_str(), out)) << written;
-        EXPECT_EQ(std::string(out), hex) << written;
-    }
+        return normalisedSha256(written, out) ? std::string(out) : "-" + std::string(out);
+    };
+    for (const std::string& written : good) EXPECT_EQ(normalised(written.c_str()), hex) << written;
     const std::string bad[] = {"", "   ", hex.substr(1), hex + "0", hex.substr(1) + "g",
                                "sha256:", "sha-256:" + hex, "md5:" + hex, hex + " x",
                                "sha256 " + hex, hex.substr(0, 32) + " " + hex.substr(32)};
-    for (const std::string& written : bad) {
-        char out[Sha256HexSize] = "x";
-        EXPECT_FALSE(normalisedSha256(written.c_str(), out)) << written;
-        EXPECT_STREQ(out, "") << written;
-    }
-    char out[Sha256HexSize];
-    EXPECT_FALSE(normalisedSha256(nullptr, out));
+    for (const std::string& written : bad) EXPECT_EQ(normalised(written.c_str()), "-") << written;
+    EXPECT_EQ(normalised(nullptr).substr(0, 1), "-");
 }
 
 TEST(JvmDownload, NothingListensThereAndNoLogHoldsThePassword) {
@@ -187,30 +182,28 @@ TEST(JvmDownload, NothingListensThereAndNoLogHoldsThePassword) {
     writeFile(TraceLog, "");
     makeDirs(dir.file("target"));
     const char* url = "http://me:secret@127.0.0.1:1/jdk.zip";
-    const std::string sum = "SHA256:" + std::string(64, 'A');
+    const std::string shown = "http://127.0.0.1:1/jdk.zip", md5 = "md5:" + std::string(64, 'a');
     JvmDownload download;
     JvmDownloadResult result;
-    EXPECT_FALSE(download.download(url, sum.c_str(), dir.file("target").c_str(), nullptr, result));
-    EXPECT_EQ(std::string(result.reason).rfind("http://127.0.0.1:1/jdk.zip: no answer: server "
-                                               "cannot be reached, ", 0), 0u) << result.reason;
-    EXPECT_TRUE(strstr(result.reason, "ERROR_WINHTTP_CANNOT_CONNECT (12029)")) << result.reason;
-    EXPECT_FALSE(download.download(url, ("md5:" + std::string(64, 'a')).c_str(),
+    EXPECT_FALSE(download.download(url, ("SHA256:" + std::string(64, 'A')).c_str(),
                                    dir.file("target").c_str(), nullptr, result));
-    EXPECT_EQ(std::string(result.reason), "http://127.0.0.1:1/jdk.zip: \"md5:" +
-              std::string(64, 'a') + "\" is no SHA-256 to check it against (64 hex digits)");
+    const std::string reason = result.reason;
+    EXPECT_EQ(reason.rfind(shown + ": no answer: server cannot be reached, ", 0), 0u) << reason;
+    EXPECT_NE(reason.find("ERROR_WINHTTP_CANNOT_CONNECT (12029)"), std::string::npos) << reason;
+    EXPECT_FALSE(download.download(url, md5.c_str(), dir.file("target").c_str(), nullptr, result));
+    EXPECT_EQ(std::string(result.reason),
+              shown + ": \"" + md5 + "\" is no SHA-256 to check it against (64 hex digits)");
     // The control file's address as the parameter reader traces it.
     writeFile(ControlFile, std::string("jvmDownloadUrl= ") + url + " \n");
     ControlSettings settings;
     GetParameters(false).parseParameters(settings, ControlFile);
     EXPECT_STREQ(settings.jvmDownloadUrl, url);
     const std::string trace = logText(TraceLog), errors = readFile(ErrorsLog);
-    EXPECT_NE(trace.find("JVM download: http://127.0.0.1:1/jdk.zip: 0 bytes in "), std::string::npos)
-        << trace;
-    EXPECT_NE(trace.find("jvmDownloadUrl http://127.0.0.1:1/jdk.zip\n"), std::string::npos)
-        << trace;
-    EXPECT_NE(errors.find("JVM download failed: http://127.0.0.1:1/jdk.zip: "), std::string::npos);
-    EXPECT_EQ(trace.find("secret"), std::string::npos) << trace;
-    EXPECT_EQ(errors.find("secret"), std::string::npos) << errors;
+    for (const std::string& line : {"JVM download: " + shown + ": 0 bytes in ",
+                                    "jvmDownloadUrl " + shown + "\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << trace;
+    EXPECT_NE(errors.find("JVM download failed: " + shown + ": "), std::string::npos);
+    EXPECT_EQ((trace + errors).find("secret"), std::string::npos) << trace << errors;
 }
 
 TEST(HttpGet, WinHttpErrorsByName) {
@@ -240,18 +233,20 @@ TEST(HttpGet, SignsInWithTheUsersOwnCredentialsOnly) {
     // The scheme offered by a proxy (407) or a server (401), as WinHttpQueryAuthSchemes gives
     // it: Negotiate, else NTLM, answered with the signed-in user's credentials (under Wine no
     // proxy or server of a domain can be had); a user name and password are never asked for.
+    enum : unsigned long {
+        Negotiate = WINHTTP_AUTH_SCHEME_NEGOTIATE, Ntlm = WINHTTP_AUTH_SCHEME_NTLM,
+        Basic = WINHTTP_AUTH_SCHEME_BASIC, Digest = WINHTTP_AUTH_SCHEME_DIGEST
+    };
     const struct {
         unsigned long offered;
         bool proxy;
         unsigned long answered;
         const char* why;
     } cases[] = {
-        {WINHTTP_AUTH_SCHEME_NEGOTIATE | WINHTTP_AUTH_SCHEME_NTLM, true,
-         WINHTTP_AUTH_SCHEME_NEGOTIATE, ""},
-        {WINHTTP_AUTH_SCHEME_NTLM | WINHTTP_AUTH_SCHEME_BASIC, false, WINHTTP_AUTH_SCHEME_NTLM, ""},
-        {WINHTTP_AUTH_SCHEME_BASIC, true, 0,
+        {Negotiate | Ntlm, true, Negotiate, ""}, {Ntlm | Basic, false, Ntlm, ""},
+        {Basic, true, 0,
          "the proxy asks for a user name and password (Basic), which the launcher does not send"},
-        {WINHTTP_AUTH_SCHEME_BASIC | WINHTTP_AUTH_SCHEME_DIGEST, false, 0,
+        {Basic | Digest, false, 0,
          "the server asks for a user name and password (Basic, Digest), which the launcher does "
          "not send"},
         {WINHTTP_AUTH_SCHEME_PASSPORT, true, 0,
@@ -297,23 +292,21 @@ TEST(ZipFile, ExpandsFoldersStoredAndDeflatedEntriesWithAnyName) {
     }
 }
 
-TEST(ZipFile, RefusesBeforeWritingAnything) {
+TEST(ZipFile, RefusesBeforeWritingAnythingAndTakesBackADamagedEntry) {
     ScratchDir dir;
-    auto second = [](const char* name) { return makeZip({{"jdk/bin/java.exe", "x"}, {name, "x"}}); };
+    auto with = [](const char* name) { return makeZip({{"jdk/a.exe", "x"}, {name, "x"}}); };
     const struct {
         std::string zip, reason;
     } cases[] = {
-        {second("../evil.txt"), "entry \"../evil.txt\": a \"..\" segment"},
-        {second("jdk/../../evil"), "entry \"jdk/../../evil\": a \"..\""},
-        {second("jdk\\..\\..\\evil"), "a \"..\" segment"},
-        {second("jdk/. ./evil"), "a \"..\" segment"},
-        {second("/evil.txt"), "entry \"/evil.txt\": an absolute name"},
-        {second("C:evil.txt"), "entry \"C:evil.txt\": a drive letter"},
-        {second("jdk/java.exe:stream"), "a drive letter or stream"},
-        {second("jdk/Aux.txt"), "entry \"jdk/Aux.txt\": the name of a dev"},
-        {second("jdk/com1/x"), "the name of a device"},
-        {second("x").substr(0, 60), "not a zip archive"},
-        {"", "not a zip archive"},
+        {with("../evil.txt"), "entry \"../evil.txt\": a \"..\" segment"},
+        {with("jdk/../../evil"), "entry \"jdk/../../evil\": a \"..\""},
+        {with("jdk\\..\\..\\evil"), "a \"..\" segment"}, {with("jdk/. ./evil"), "a \"..\" segment"},
+        {with("/evil.txt"), "entry \"/evil.txt\": an absolute name"},
+        {with("C:evil.txt"), "entry \"C:evil.txt\": a drive letter"},
+        {with("jdk/java.exe:stream"), "a drive letter or stream"},
+        {with("jdk/Aux.txt"), "entry \"jdk/Aux.txt\": the name of a dev"},
+        {with("jdk/com1/x"), "the name of a device"}, {"", "not a zip archive"},
+        {with("x").substr(0, 60), "not a zip archive"},
     };
     for (const auto& c : cases) {
         ZipResult result;
@@ -322,11 +315,6 @@ TEST(ZipFile, RefusesBeforeWritingAnything) {
         EXPECT_EQ(names("target"), std::vector<std::string>()) << c.reason;
         EXPECT_EQ(names("."), (std::vector<std::string>{"a.zip", "target\\"})) << c.reason;
     }
-}
-
-TEST(ZipFile, DamagedEntryTakesBackWhatWasWritten) {
-    ScratchDir dir;
-    CreateDirectoryA("target", nullptr);
     writeFile("target\\before.txt", "kept");
     ZipResult result;
     EXPECT_FALSE(
