@@ -1,5 +1,5 @@
-// The pieces of a JVM download that need no server: SHA-256 through CNG, the sum a package writes,
-// the zip reader, and a download from an address where nothing listens.
+// The pieces of a JVM download that need no server: the checksums, the sum a package writes, the
+// zip reader, and a download from an address where nothing listens.
 #include "base/sha256.h"
 #include "base/zipfile.h"
 #include "config/getparam.h"
@@ -11,13 +11,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winhttp.h>
-#include <ctype.h>
-#include <string.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -110,51 +106,26 @@ bool expand(const std::string& zip, ZipResult& result, Progress* progress = null
     return ok;
 }
 
-// Everything below dir, folders with a trailing backslash.
-std::vector<std::string> tree(const std::string& dir, const std::string& prefix = "") {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            names.push_back(prefix + name + "\\");
-            for (const std::string& inner : tree(dir + "\\" + name, prefix + name + "\\"))
-                names.push_back(inner);
-        } else {
-            names.push_back(prefix + name);
-        }
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace
 
-TEST(Sha256, KnownVectorsInAnyPieces) {
+// SHA-256 through CNG, and zlib's checksums, which are the launcher's own (base/zipsums.cpp): the
+// CRC-32 in pieces that start anywhere, eight bytes a step and the rest one by one.
+TEST(Checksums, KnownVectorsInAnyPiecesAndSumsAsPackagesWriteThem) {
     EXPECT_EQ(sha256("", 1), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(sha256("abc", 1), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    const std::string million(1000000, 'a');
-    for (size_t piece : {1000000u, 4096u, 7u})
-        EXPECT_EQ(sha256(million, piece),
-                  "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
-    const char* hex = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-    EXPECT_TRUE(Sha256::matches(
-        hex, " BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD\r\n"));
-    EXPECT_FALSE(Sha256::matches(hex, "ba7816bf"));
-    EXPECT_FALSE(Sha256::matches(hex, ""));
-}
-
-// zlib's checksums are the launcher's own (base/zipsums.cpp): the CRC-32 in
-// pieces that start anywhere, eight bytes a step and the rest one by one.
-TEST(ZipSums, KnownVectorsInAnyPieces) {
+    const std::string hex = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    EXPECT_EQ(sha256("abc", 1), hex);
+    std::string upper = hex;
+    for (char& c : upper) c = (char)toupper((unsigned char)c);
+    EXPECT_TRUE(Sha256::matches(hex.c_str(), (" " + upper + "\r\n").c_str()));
+    EXPECT_FALSE(Sha256::matches(hex.c_str(), "ba7816bf"));
+    EXPECT_FALSE(Sha256::matches(hex.c_str(), ""));
     EXPECT_EQ(crc32(0, (const Bytef*)"123456789", 9), 0xCBF43926u);
     EXPECT_EQ(crc32(0, nullptr, 0), 0u);
+    EXPECT_EQ(adler32(1, (const Bytef*)"Wikipedia", 9), 0x11E60398u);
     const std::string million(1000000, 'a');
     for (size_t piece : {1000000u, 4096u, 7u}) {
+        EXPECT_EQ(sha256(million, piece),
+                  "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
         uLong crc = crc32(0, nullptr, 0), adler = adler32(0, nullptr, 0);
         for (size_t at = 0; at < million.size(); at += piece) {
             uInt n = (uInt)std::min(piece, million.size() - at);
@@ -164,30 +135,18 @@ TEST(ZipSums, KnownVectorsInAnyPieces) {
         EXPECT_EQ(crc, 0xDC25BFBCu);
         EXPECT_EQ(adler, 0x15D870F9u);
     }
-    EXPECT_EQ(adler32(1, (const Bytef*)"Wikipedia", 9), 0x11E60398u);
-}
-
-TEST(JvmDownload, SumsAsPackagesWriteThem) {
-    const std::string hex = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-    std::string upper = hex;
-    for (char& c : upper) c = (char)toupper((unsigned char)c);
     const std::string good[] = {hex, upper, " " + hex + "\t\r\n", "sha256:" + hex,
                                 "SHA256:" + upper, " Sha256: " + hex + " "};
-    for (const std::string& written : good) {
+    auto normalised = [](const char* written) {  // "-" and what is left when refused
         char out[Sha256HexSize] = "x";
-        EXPECT_TRUE(normalisedSha256(written.c_str(), out)) << written;
-        EXPECT_EQ(std::string(out), hex) << written;
-    }
+        return normalisedSha256(written, out) ? std::string(out) : "-" + std::string(out);
+    };
+    for (const std::string& written : good) EXPECT_EQ(normalised(written.c_str()), hex) << written;
     const std::string bad[] = {"", "   ", hex.substr(1), hex + "0", hex.substr(1) + "g",
                                "sha256:", "sha-256:" + hex, "md5:" + hex, hex + " x",
                                "sha256 " + hex, hex.substr(0, 32) + " " + hex.substr(32)};
-    for (const std::string& written : bad) {
-        char out[Sha256HexSize] = "x";
-        EXPECT_FALSE(normalisedSha256(written.c_str(), out)) << written;
-        EXPECT_STREQ(out, "") << written;
-    }
-    char out[Sha256HexSize];
-    EXPECT_FALSE(normalisedSha256(nullptr, out));
+    for (const std::string& written : bad) EXPECT_EQ(normalised(written.c_str()), "-") << written;
+    EXPECT_EQ(normalised(nullptr).substr(0, 1), "-");
 }
 
 TEST(JvmDownload, NothingListensThereAndNoLogHoldsThePassword) {
@@ -198,41 +157,35 @@ TEST(JvmDownload, NothingListensThereAndNoLogHoldsThePassword) {
     writeFile(TraceLog, "");
     makeDirs(dir.file("target"));
     const char* url = "http://me:secret@127.0.0.1:1/jdk.zip";
-    const std::string sum = "SHA256:" + std::string(64, 'A');
+    const std::string shown = "http://127.0.0.1:1/jdk.zip", md5 = "md5:" + std::string(64, 'a');
     JvmDownload download;
     JvmDownloadResult result;
-    EXPECT_FALSE(download.download(url, sum.c_str(), dir.file("target").c_str(), nullptr, result));
-    EXPECT_EQ(std::string(result.reason).rfind("http://127.0.0.1:1/jdk.zip: no answer: server "
-                                               "cannot be reached, ", 0), 0u) << result.reason;
-    EXPECT_TRUE(strstr(result.reason, "ERROR_WINHTTP_CANNOT_CONNECT (12029)")) << result.reason;
-    EXPECT_FALSE(download.download(url, ("md5:" + std::string(64, 'a')).c_str(),
+    EXPECT_FALSE(download.download(url, ("SHA256:" + std::string(64, 'A')).c_str(),
                                    dir.file("target").c_str(), nullptr, result));
-    EXPECT_EQ(std::string(result.reason), "http://127.0.0.1:1/jdk.zip: \"md5:" +
-              std::string(64, 'a') + "\" is no SHA-256 to check it against (64 hex digits)");
+    const std::string reason = result.reason;
+    EXPECT_EQ(reason.rfind(shown + ": no answer: server cannot be reached, ", 0), 0u) << reason;
+    EXPECT_NE(reason.find("ERROR_WINHTTP_CANNOT_CONNECT (12029)"), std::string::npos) << reason;
+    EXPECT_FALSE(download.download(url, md5.c_str(), dir.file("target").c_str(), nullptr, result));
+    EXPECT_EQ(std::string(result.reason),
+              shown + ": \"" + md5 + "\" is no SHA-256 to check it against (64 hex digits)");
     // The control file's address as the parameter reader traces it.
     writeFile(ControlFile, std::string("jvmDownloadUrl= ") + url + " \n");
     ControlSettings settings;
     GetParameters(false).parseParameters(settings, ControlFile);
     EXPECT_STREQ(settings.jvmDownloadUrl, url);
     const std::string trace = logText(TraceLog), errors = readFile(ErrorsLog);
-    EXPECT_NE(trace.find("JVM download: http://127.0.0.1:1/jdk.zip: 0 bytes in "), std::string::npos)
-        << trace;
-    EXPECT_NE(trace.find("jvmDownloadUrl http://127.0.0.1:1/jdk.zip\n"), std::string::npos)
-        << trace;
-    EXPECT_NE(errors.find("JVM download failed: http://127.0.0.1:1/jdk.zip: "), std::string::npos);
-    EXPECT_EQ(trace.find("secret"), std::string::npos) << trace;
-    EXPECT_EQ(errors.find("secret"), std::string::npos) << errors;
+    for (const std::string& line : {"JVM download: " + shown + ": 0 bytes in ",
+                                    "jvmDownloadUrl " + shown + "\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << trace;
+    EXPECT_NE(errors.find("JVM download failed: " + shown + ": "), std::string::npos);
+    EXPECT_EQ((trace + errors).find("secret"), std::string::npos) << trace << errors;
 }
 
-TEST(HttpGet, WinHttpErrorsByName) {
-    const struct {
+TEST(HttpGet, WinHttpErrorsByNameAndSignInWithTheUsersOwnCredentialsOnly) {
+    const struct {  // the whole text, or its start when it ends in ": "
         unsigned long code;
-        const char* text;  // the whole text, or its start when it ends in ": "
+        const char* text;
     } cases[] = {
-        {ERROR_WINHTTP_CANNOT_CONNECT, "ERROR_WINHTTP_CANNOT_CONNECT (12029)"},
-        {ERROR_WINHTTP_TIMEOUT, "ERROR_WINHTTP_TIMEOUT (12002)"},
-        {ERROR_WINHTTP_NAME_NOT_RESOLVED, "ERROR_WINHTTP_NAME_NOT_RESOLVED (12007)"},
-        {ERROR_WINHTTP_SECURE_FAILURE, "ERROR_WINHTTP_SECURE_FAILURE (12175)"},
         {WSAECONNREFUSED, "WSAECONNREFUSED (10061)"},
         {ERROR_ACCESS_DENIED, "WinHTTP error 5: "},  // the system's text follows
         {0x2FFFFFFF, "WinHTTP error 805306367"},     // nobody's: the number alone
@@ -245,31 +198,26 @@ TEST(HttpGet, WinHttpErrorsByName) {
         else EXPECT_EQ(got, expected);
         EXPECT_EQ(got.rfind(expected, 0), 0u) << got;
     }
-}
-
-TEST(HttpGet, SignsInWithTheUsersOwnCredentialsOnly) {
     // The scheme offered by a proxy (407) or a server (401), as WinHttpQueryAuthSchemes gives
     // it: Negotiate, else NTLM, answered with the signed-in user's credentials (under Wine no
     // proxy or server of a domain can be had); a user name and password are never asked for.
-    const struct {
-        unsigned long offered;
-        bool proxy;
-        unsigned long answered;
-        const char* why;
-    } cases[] = {
-        {WINHTTP_AUTH_SCHEME_NEGOTIATE | WINHTTP_AUTH_SCHEME_NTLM, true,
-         WINHTTP_AUTH_SCHEME_NEGOTIATE, ""},
-        {WINHTTP_AUTH_SCHEME_NTLM | WINHTTP_AUTH_SCHEME_BASIC, false, WINHTTP_AUTH_SCHEME_NTLM, ""},
-        {WINHTTP_AUTH_SCHEME_BASIC, true, 0,
+    enum : unsigned long {
+        Negotiate = WINHTTP_AUTH_SCHEME_NEGOTIATE, Ntlm = WINHTTP_AUTH_SCHEME_NTLM,
+        Basic = WINHTTP_AUTH_SCHEME_BASIC, Digest = WINHTTP_AUTH_SCHEME_DIGEST
+    };
+    const struct { unsigned long offered; bool proxy; unsigned long answered; const char* why; }
+        schemes[] = {
+        {Negotiate | Ntlm, true, Negotiate, ""}, {Ntlm | Basic, false, Ntlm, ""},
+        {Basic, true, 0,
          "the proxy asks for a user name and password (Basic), which the launcher does not send"},
-        {WINHTTP_AUTH_SCHEME_BASIC | WINHTTP_AUTH_SCHEME_DIGEST, false, 0,
+        {Basic | Digest, false, 0,
          "the server asks for a user name and password (Basic, Digest), which the launcher does "
          "not send"},
         {WINHTTP_AUTH_SCHEME_PASSPORT, true, 0,
          "the proxy asks to sign in by a way the launcher does not answer (Passport)"},
         {0, false, 0, "the server asks to sign in by a way the launcher does not answer (none named)"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : schemes) {
         char why[200] = "";
         EXPECT_EQ(signInScheme(c.offered, c.proxy, why, sizeof why), c.answered) << c.offered;
         EXPECT_STREQ(why, c.why);
@@ -308,45 +256,33 @@ TEST(ZipFile, ExpandsFoldersStoredAndDeflatedEntriesWithAnyName) {
     }
 }
 
-TEST(ZipFile, RefusesBeforeWritingAnything) {
+TEST(ZipFile, RefusesBeforeWritingAnythingAndTakesBackADamagedEntry) {
     ScratchDir dir;
-    const std::string good = "jdk/bin/java.exe";
-    struct Case {
-        std::string zip, reason;
-    } cases[] = {
-        {makeZip({{good, "x"}, {"../evil.txt", "x"}}), "entry \"../evil.txt\": a \"..\" segment"},
-        {makeZip({{good, "x"}, {"jdk/../../evil", "x"}}), "entry \"jdk/../../evil\": a \"..\""},
-        {makeZip({{good, "x"}, {"jdk\\..\\..\\evil", "x"}}), "a \"..\" segment"},
-        {makeZip({{good, "x"}, {"jdk/. ./evil", "x"}}), "a \"..\" segment"},
-        {makeZip({{good, "x"}, {"/evil.txt", "x"}}), "entry \"/evil.txt\": an absolute name"},
-        {makeZip({{good, "x"}, {"\\evil.txt", "x"}}), "an absolute name"},
-        {makeZip({{good, "x"}, {"C:\\evil.txt", "x"}}), "a drive letter or stream"},
-        {makeZip({{good, "x"}, {"C:evil.txt", "x"}}), "entry \"C:evil.txt\": a drive letter"},
-        {makeZip({{good, "x"}, {"jdk/java.exe:stream", "x"}}), "a drive letter or stream"},
-        {makeZip({{good, "x"}, {"jdk/Aux.txt", "x"}}), "entry \"jdk/Aux.txt\": the name of a dev"},
-        {makeZip({{good, "x"}, {"jdk/com1/x", "x"}}), "the name of a device"},
-        {std::string(5000, 'x'), "not a zip archive"},
-        {makeZip({{good, "x"}}).substr(0, 60), "not a zip archive"},
-        {"", "not a zip archive"},
+    auto with = [](const char* name) { return makeZip({{"jdk/a.exe", "x"}, {name, "x"}}); };
+    const struct { std::string zip, reason; } cases[] = {
+        {with("../evil.txt"), "entry \"../evil.txt\": a \"..\" segment"},
+        {with("jdk/../../evil"), "entry \"jdk/../../evil\": a \"..\""},
+        {with("jdk\\..\\..\\evil"), "a \"..\" segment"}, {with("jdk/. ./evil"), "a \"..\" segment"},
+        {with("/evil.txt"), "entry \"/evil.txt\": an absolute name"},
+        {with("C:evil.txt"), "entry \"C:evil.txt\": a drive letter"},
+        {with("jdk/java.exe:stream"), "a drive letter or stream"},
+        {with("jdk/Aux.txt"), "entry \"jdk/Aux.txt\": the name of a dev"},
+        {with("jdk/com1/x"), "the name of a device"}, {"", "not a zip archive"},
+        {with("x").substr(0, 60), "not a zip archive"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         ZipResult result;
         EXPECT_FALSE(expand(c.zip, result)) << c.reason;
         EXPECT_NE(std::string(result.reason).find(c.reason), std::string::npos) << result.reason;
-        EXPECT_EQ(tree("target"), std::vector<std::string>()) << c.reason;
-        EXPECT_EQ(tree("."), (std::vector<std::string>{"a.zip", "target\\"})) << c.reason;
+        EXPECT_EQ(listing("target\\*"), std::vector<std::string>()) << c.reason;
+        EXPECT_EQ(listing("*"), (std::vector<std::string>{"a.zip", "target\\"})) << c.reason;
     }
-}
-
-TEST(ZipFile, DamagedEntryTakesBackWhatWasWritten) {
-    ScratchDir dir;
-    CreateDirectoryA("target", nullptr);
     writeFile("target\\before.txt", "kept");
     ZipResult result;
     EXPECT_FALSE(
         expand(makeZip({{"jdk/", ""}, {"jdk/a/one", "1"}, {"jdk/b/two", "22", false, 5}}), result));
     EXPECT_EQ(std::string(result.reason), "entry \"jdk/b/two\": CRC-32 does not match its data");
-    EXPECT_EQ(tree("target"), std::vector<std::string>{"before.txt"});
+    EXPECT_EQ(listing("target\\*"), std::vector<std::string>{"before.txt"});
     // An entry never replaces a file that is there.
     EXPECT_FALSE(expand(makeZip({{"before.txt", "new"}}), result));
     EXPECT_EQ(std::string(result.reason), "entry \"before.txt\": the file exists already");

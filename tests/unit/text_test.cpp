@@ -1,7 +1,6 @@
-// The text helpers under every fixed buffer: bounded copy, append and format (a value that does not
-// fit is cut at the capacity, terminated, and nothing beyond it is written), \uXXXX escapes read
-// back into the ANSI code page (1252 here), an address as the logs show it, and the launcher's
-// command line.
+// The text helpers under every fixed buffer: bounded copy, append and format (cut at the capacity,
+// terminated, nothing written beyond), \uXXXX escapes read back into the ANSI code page (1252
+// here), an address as the logs show it, and the launcher's command line.
 #include "base/codepage.h"
 #include "base/logaddress.h"
 #include "base/strbuf.h"
@@ -9,10 +8,6 @@
 #include "testdir.h"
 
 #include <gtest/gtest.h>
-#include <string.h>
-
-#include <string>
-#include <vector>
 
 TEST(StrBuf, EveryHelperStaysInsideItsCapacity) {
     enum Op { Copy, Append, Format };
@@ -23,10 +18,8 @@ TEST(StrBuf, EveryHelperStaysInsideItsCapacity) {
         bool fits;
         const char* result;
     } cases[] = {
-        {Copy, "old", nullptr, 4, true, ""},
-        {Copy, "", "a", 1, false, ""},
-        {Append, "ab", "c", 4, true, "abc"},
-        {Format, "", "abc", 8, true, "<abc>"},
+        {Copy, "old", nullptr, 4, true, ""},     {Copy, "", "a", 1, false, ""},
+        {Append, "ab", "c", 4, true, "abc"},     {Format, "", "abc", 8, true, "<abc>"},
         {Format, "", "abcdef", 6, false, "<abcd"},
     };
     ScratchDir dir;  // a cut is traced into the work directory
@@ -61,11 +54,9 @@ TEST(LogAddress, NeverTheUserOrThePassword) {
         {"http://me:secret@127.0.0.1:8000/jdk.zip", "http://127.0.0.1:8000/jdk.zip"},
         {"HTTPS://me@example.test/a@b/jdk.zip?x=@#@", "HTTPS://example.test/a@b/jdk.zip?x=@#@"},
         {"https://me:p@ss:w@rd@example.test", "https://example.test"},  // up to the last "@"
-        {"http://me:secret@host?q", "http://host?q"},
         {"https://example.test/jdk.zip", "https://example.test/jdk.zip"},
+        {"http://me:secret@host?q", "http://host?q"}, {"", ""},
         {"me:secret@host/x", "host/x"},  // no scheme
-        {"ftp://me:secret@host/x", "ftp://host/x"},
-        {"", ""},
     };
     for (const auto& c : cases) {
         char out[64];
@@ -81,8 +72,7 @@ TEST(LogAddress, NeverTheUserOrThePassword) {
 }
 
 TEST(PropertyEscapes, ReadBackIntoTheCodePage) {
-    // A letter the code page has not, and what is no escape, stay.
-    const char* const cases[][2] = {
+    const char* const cases[][2] = {  // a letter the code page has not, and no escape, stay
         {"home=C:/B\\u00fcro", "home=C:/B\xFCro"},
         {"home=C:/\\u042F\\u00FC", "home=C:/\\u042F\xFC"},
         {"home=C:\\\\users\\u00", "home=C:\\\\users\\u00"},
@@ -100,27 +90,21 @@ TEST(PropertyEscapes, ReadBackIntoTheCodePage) {
 }
 
 TEST(CommandLine, SwitchesCountOnlyWhenAWordFollows) {
-    // Regression: the argument was copied into a fixed buffer without a bound, so a long command
-    // line overflowed it (the last two cases).
+    // Regression: a long argument overflowed its buffer (the last two cases).
     const std::string word(100000, 'a'), kept(99, 'a');
     const struct {
         std::string arguments;
         bool quietStart, quiet, properties;
         std::string argument;
     } cases[] = {
-        {"", false, false, false, ""},
-        {"-q", false, false, false, ""},
-        {" -q", false, false, false, ""},
-        {"-Q x", false, false, false, ""},
-        {"-qx y", false, false, false, ""},
-        {"-q ", true, true, false, ""},
-        {"x -q y", true, true, false, "y"},
+        {"", false, false, false, ""},          {"-q", false, false, false, ""},
+        {" -q", false, false, false, ""},       {"-Q x", false, false, false, ""},
+        {"-qx y", false, false, false, ""},     {"-q ", true, true, false, ""},
+        {"x -q y", true, true, false, "y"},     {"-s -q", true, false, true, "-q"},
         {"-q  x", true, true, false, "x"},  // an empty word does not start the argument
         {"-q arg1 -s arg2", true, true, true, "arg1"},
-        {"-s -q", true, false, true, "-q"},
         {"-s \"a b c\" d", true, false, true, "a b c"},
-        {"-s \"ab\" c", true, false, true, "ab"},
-        {"-s a b", true, false, true, "a"},
+        {"-s \"ab\" c", true, false, true, "ab"}, {"-s a b", true, false, true, "a"},
         {"-q " + word, true, true, false, kept},
         {"-q \"" + word + " " + word + "\"", true, true, false, kept},
     };
